@@ -1,0 +1,36 @@
+#include "driver/sweep.h"
+
+#include <cstdint>
+
+#include "driver/run_state.h"
+#include "driver/stage_tables.h"
+
+namespace {
+
+// Count, call, then clear: the stage writes only slots further on, never its own.
+void fire_slot(std::uint64_t (&tokens)[CELL_COUNT], const std::uint64_t (&bits)[CELL_COUNT],
+               stage_fn* const (&table)[CELL_COUNT], int cell, int& call_count) {
+  const std::uint64_t token = tokens[cell];
+  if (token == 0) {
+    return;
+  }
+  ++call_count;
+  table[cell](token, bits[cell]);
+  tokens[cell] = 0;
+}
+
+}  // namespace
+
+int run_sweep() {
+  int call_count = 0;
+  for (;;) {
+    const int calls_before_pass = call_count;
+    for (int cell = 0; cell < CELL_COUNT; ++cell) {
+      fire_slot(col_tokens, col_bits, col_stage_table, cell, call_count);
+      fire_slot(row_tokens, row_bits, row_stage_table, cell, call_count);
+    }
+    if (call_count >= STAGE_COUNT || call_count == calls_before_pass) {
+      return call_count;
+    }
+  }
+}
