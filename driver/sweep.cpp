@@ -35,4 +35,6 @@ int run_sweep_with(stage_fn* const (&row_table)[CELL_COUNT],
   }
 }
 
-int run_sweep() { return run_sweep_with(row_stage_table, col_stage_table); }
+int run_sweep() {
+  return run_sweep_with(row_stage_table, col_stage_table);
+}

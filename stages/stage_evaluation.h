@@ -19,9 +19,8 @@ namespace stage_detail {
 // expanded at compile time, so an instance with constant coefficients is straight-line
 // code; a zero coefficient drops its term and that reduction of the running sum.
 template <std::size_t N, std::size_t... K>
-[[gnu::always_inline]] constexpr std::uint64_t evaluate_terms(std::uint64_t x,
-                                                              const std::uint64_t (&coefficients)[N],
-                                                              std::index_sequence<K...>) {
+[[gnu::always_inline]] constexpr std::uint64_t evaluate_terms(
+    std::uint64_t x, const std::uint64_t (&coefficients)[N], std::index_sequence<K...>) {
   std::uint64_t power = x;
   std::uint64_t sum = coefficients[1] * x + coefficients[0];
   ((power = field_reduce(power * x),

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool bit_of(line_pattern pattern, int index) { return ((pattern >> index) & 1U) != 0; }
+bool bit_of(line_pattern pattern, int index) {
+  return ((pattern >> index) & 1U) != 0;
+}
 
 // Which values (bit 0: value 0 allowed, bit 1: value 1 allowed) each position of a line
 // can take under a set of patterns.

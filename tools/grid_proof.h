@@ -24,7 +24,7 @@ struct stalled_prefix {
 };
 
 struct chain_walk {
-  std::vector<line_pattern> accepted;  // ascending
+  std::vector<line_pattern> accepted;   // ascending
   std::vector<stalled_prefix> stalled;  // in depth-first order, bit 0 before bit 1
 };
 

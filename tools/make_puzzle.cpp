@@ -219,7 +219,8 @@ std::string stage_function(const chain_data& chain, bool row_side, int line, int
             std::to_string(chain.accept_values[0]) + ", " + std::to_string(chain.accept_values[1]) +
             ");\n";
   } else if (row_side) {
-    text += "  row_tokens[" + std::to_string(cell + 1) + "] = evaluate_stage(token, bit, coefficients);\n";
+    text += "  row_tokens[" + std::to_string(cell + 1) +
+            "] = evaluate_stage(token, bit, coefficients);\n";
   } else {
     text += "  col_tokens[" + std::to_string(cell + LINE_LENGTH) +
             "] = evaluate_stage(token, bit, coefficients);\n";
@@ -257,8 +258,8 @@ void add_stage_files(const std::vector<chain_data>& chains, std::vector<output_f
   }
   // Column stages: one file per grid row, stage `row` of every column chain.
   for (int row = 0; row < LINE_COUNT; ++row) {
-    std::string what = "The 20 column stages of grid row " + std::to_string(row) +
-                       ": stage " + std::to_string(row) + " of every column chain";
+    std::string what = "The 20 column stages of grid row " + std::to_string(row) + ": stage " +
+                       std::to_string(row) + " of every column chain";
     what += row == LINE_LENGTH - 1 ? ", the column sinks." : ".";
     std::string text = source_header(what);
     text += "#include \"stages/all_stages.h\"\n#include \"stages/stage.h\"\n";
@@ -293,8 +294,10 @@ void add_declarations_and_tables(std::vector<output_file>& files) {
 }
 
 void add_initial_tokens(const std::vector<chain_data>& chains, std::vector<output_file>& files) {
-  std::string text = source_header("The initial tokens: row chains 0 to 19, then column chains 0 to 19.");
-  text += "#include \"driver/run_state.h\"\n\nconst std::uint64_t initial_tokens[CHAIN_COUNT] = {\n";
+  std::string text =
+      source_header("The initial tokens: row chains 0 to 19, then column chains 0 to 19.");
+  text +=
+      "#include \"driver/run_state.h\"\n\nconst std::uint64_t initial_tokens[CHAIN_COUNT] = {\n";
   std::uint64_t tokens[CHAINS];
   for (int chain = 0; chain < CHAINS; ++chain) {
     tokens[chain] = chains[chain].initial_token;
@@ -337,8 +340,9 @@ void add_test_fixture(const std::vector<chain_data>& chains, const grid_solution
   }
   text += "    ;\n\n";
   text += "inline constexpr char intended_candidate[] = \"" + grid_candidate(intended) + "\";\n\n";
-  text += "// The intended grid with the start of one row replaced by a prefix after which a\n"
-          "// stage that is not a sink yields 0.\n";
+  text +=
+      "// The intended grid with the start of one row replaced by a prefix after which a\n"
+      "// stage that is not a sink yields 0.\n";
   text += "inline constexpr char stall_candidate[] = \"" + stall_candidate + "\";\n";
   files.push_back({"tests/fixtures/puzzle_data.h", text});
 }
@@ -456,7 +460,8 @@ int main(int argc, char** argv) {
         marked[chain] = true;
         chain_data& data = chains[chain];
         const int real_position =
-            data.accept_values[0] == sink_result_along(data, intended_pattern(intended, chain)) ? 0 : 1;
+            data.accept_values[0] == sink_result_along(data, intended_pattern(intended, chain)) ? 0
+                                                                                                : 1;
         if (sink_result_along(data, pattern) == data.accept_values[real_position]) {
           draw_sink(data, intended_pattern(intended, chain), real_position, random);
         } else {
