@@ -8,9 +8,24 @@
 
 inline constexpr std::uint64_t FIELD_PRIME = 65537;
 
-// The remainder modulo FIELD_PRIME, exact for every 64-bit value.
+// The remainder modulo FIELD_PRIME, exact for every 64-bit value, by folding rather than
+// by the compiler's multiply-and-shift division; FIELD_PRIME = 2^16 + 1, so 2^32 = 1 and
+// 2^16 = -1 modulo FIELD_PRIME. Without a multiplication a stage, whose running sum needs
+// as many reductions as its powers, runs about a third faster; its code is a fifth
+// larger (docs/performance.md).
 [[gnu::always_inline]] constexpr std::uint64_t field_reduce(std::uint64_t value) {
-  return value % FIELD_PRIME;
+  // 2^32 = 1: the two halves add, and a carry out of 32 bits adds back in at the bottom,
+  // which cannot carry again.
+  std::uint32_t halves = 0;
+  const bool carry = __builtin_add_overflow(static_cast<std::uint32_t>(value),
+                                            static_cast<std::uint32_t>(value >> 32), &halves);
+  halves += static_cast<std::uint32_t>(carry);
+  // 2^16 = -1: low - high lies in [-65535, 65535], and FIELD_PRIME is added when it is
+  // negative (a cmov in the stages).
+  const std::uint32_t low = halves & 0xffff;
+  const std::uint32_t high = halves >> 16;
+  const std::uint32_t difference = low - high;
+  return low >= high ? difference : difference + static_cast<std::uint32_t>(FIELD_PRIME);
 }
 
 namespace stage_detail {
