@@ -12,6 +12,7 @@
 #include "driver/run_state.h"
 #include "driver/sweep.h"
 #include "driver/verdict.h"
+#include "tests/run_state_snapshot.h"
 
 // Ends the run, as a crash that libFuzzer reports with its input.
 #define FUZZ_CHECK(condition)                                                            \
@@ -25,31 +26,7 @@
 namespace {
 
 // The run state as start-up left it, taken once before the first input.
-struct run_state_copy {
-  std::uint64_t row_tokens[CELL_COUNT];
-  std::uint64_t col_tokens[CELL_COUNT];
-  std::uint64_t row_bits[CELL_COUNT];
-  std::uint64_t col_bits[CELL_COUNT];
-  std::int32_t accepted_chains;
-};
-
-run_state_copy start_up_state;
-
-void save_start_up_state() {
-  std::memcpy(start_up_state.row_tokens, row_tokens, sizeof row_tokens);
-  std::memcpy(start_up_state.col_tokens, col_tokens, sizeof col_tokens);
-  std::memcpy(start_up_state.row_bits, row_bits, sizeof row_bits);
-  std::memcpy(start_up_state.col_bits, col_bits, sizeof col_bits);
-  start_up_state.accepted_chains = accepted_chains;
-}
-
-void restore_start_up_state() {
-  std::memcpy(row_tokens, start_up_state.row_tokens, sizeof row_tokens);
-  std::memcpy(col_tokens, start_up_state.col_tokens, sizeof col_tokens);
-  std::memcpy(row_bits, start_up_state.row_bits, sizeof row_bits);
-  std::memcpy(col_bits, start_up_state.col_bits, sizeof col_bits);
-  accepted_chains = start_up_state.accepted_chains;
-}
+run_state_snapshot start_up;
 
 // The read main makes, on a stream over the input bytes. fmemopen may refuse a size of
 // 0, so empty input is taken here: like any end of input it leaves the buffer empty.
@@ -73,7 +50,7 @@ bool is_lower_hex_digit(char character) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  save_start_up_state();
+  start_up = capture_run_state();
   // The verdicts are not wanted on the terminal; the calls that write them still run.
   FUZZ_CHECK(std::freopen("/dev/null", "w", stdout) != nullptr);
   std::setvbuf(stdout, nullptr, _IONBF, 0);
@@ -81,7 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  restore_start_up_state();
+  restore_run_state(start_up);
 
   char candidate[CANDIDATE_BUFFER_SIZE] = {};
   read_candidate(data, size, candidate);

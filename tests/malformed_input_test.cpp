@@ -17,21 +17,9 @@
 
 #include "tests/fixtures/puzzle_data.h"
 #include "tests/process_runner.h"
+#include "tests/test_seed.h"
 
 namespace {
-
-// Random runs print their seed; CHECKER_TEST_SEED repeats one.
-std::uint64_t test_seed() {
-  static const std::uint64_t seed = [] {
-    const char* text = std::getenv("CHECKER_TEST_SEED");
-    const std::uint64_t value =
-        text != nullptr ? std::strtoull(text, nullptr, 10) : std::random_device{}();
-    std::printf("random seed %llu (CHECKER_TEST_SEED=%llu repeats it)\n",
-                static_cast<unsigned long long>(value), static_cast<unsigned long long>(value));
-    return value;
-  }();
-  return seed;
-}
 
 const std::string hex_digits = "0123456789abcdef";
 const std::string white_space = " \t\n\v\f\r";

@@ -21,6 +21,7 @@
 #include "driver/verdict.h"
 #include "tests/fixtures/puzzle_data.h"
 #include "tests/run_state_snapshot.h"
+#include "tests/test_seed.h"
 
 namespace {
 
@@ -214,19 +215,6 @@ class ModelTest : public ::testing::Test {
 };
 
 // ---- Candidates -----------------------------------------------------------------------
-
-// Random runs print their seed; CHECKER_TEST_SEED repeats one.
-std::uint64_t test_seed() {
-  static const std::uint64_t seed = [] {
-    const char* text = std::getenv("CHECKER_TEST_SEED");
-    const std::uint64_t value =
-        text != nullptr ? std::strtoull(text, nullptr, 10) : std::random_device{}();
-    std::printf("random seed %llu (CHECKER_TEST_SEED=%llu repeats it)\n",
-                static_cast<unsigned long long>(value), static_cast<unsigned long long>(value));
-    return value;
-  }();
-  return seed;
-}
 
 std::string seed_note() {
   return "seed " + std::to_string(test_seed());
