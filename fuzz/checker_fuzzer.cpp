@@ -80,9 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(calls >= CHAIN_COUNT && calls <= STAGE_COUNT);
   FUZZ_CHECK(accepted_chains >= 0 && accepted_chains <= CHAIN_COUNT);
   FUZZ_CHECK(accepted_chains < CHAIN_COUNT || calls == STAGE_COUNT);
-  for (int cell = 0; cell < CELL_COUNT; ++cell) {
-    FUZZ_CHECK(row_tokens[cell] == 0 && col_tokens[cell] == 0);
-  }
+  FUZZ_CHECK(all_token_slots_empty());
 
   print_verdict(candidate);
   return 0;

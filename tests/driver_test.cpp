@@ -144,15 +144,6 @@ int sweep_with_recorders() {
   return run_sweep_with(row_recorders, col_recorders);
 }
 
-bool all_slots_empty() {
-  for (int cell = 0; cell < CELL_COUNT; ++cell) {
-    if (row_tokens[cell] != 0 || col_tokens[cell] != 0) {
-      return false;
-    }
-  }
-  return true;
-}
-
 TEST_F(DriverTest, SweepCallsEveryStageOnceColumnBeforeRowInCellOrder) {
   ASSERT_TRUE(
       decode_candidate("0123456789abcdeffedcba9876543210"
@@ -171,7 +162,7 @@ TEST_F(DriverTest, SweepCallsEveryStageOnceColumnBeforeRowInCellOrder) {
     EXPECT_EQ(calls[2 * cell], (stage_call{true, cell, column_token, col_bits[cell]}));
     EXPECT_EQ(calls[2 * cell + 1], (stage_call{false, cell, row_token, row_bits[cell]}));
   }
-  EXPECT_TRUE(all_slots_empty());
+  EXPECT_TRUE(all_token_slots_empty());
 }
 
 TEST_F(DriverTest, SweepEndsWhenAChainStallsAndSkipsTheRestOfThatChain) {
@@ -186,7 +177,7 @@ TEST_F(DriverTest, SweepEndsWhenAChainStallsAndSkipsTheRestOfThatChain) {
     EXPECT_FALSE(call.column && call.cell > 123 && call.cell % GRID_SIDE == 3) << call.cell;
     EXPECT_NE(call.token, 0U);
   }
-  EXPECT_TRUE(all_slots_empty());
+  EXPECT_TRUE(all_token_slots_empty());
 }
 
 }  // namespace

@@ -39,3 +39,13 @@ inline const run_state_snapshot& start_up_state() {
   static const run_state_snapshot snapshot = capture_run_state();
   return snapshot;
 }
+
+// After a sweep every slot has been fired and emptied, whatever the stages yielded.
+inline bool all_token_slots_empty() {
+  for (int cell = 0; cell < CELL_COUNT; ++cell) {
+    if (row_tokens[cell] != 0 || col_tokens[cell] != 0) {
+      return false;
+    }
+  }
+  return true;
+}

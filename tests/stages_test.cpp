@@ -108,19 +108,23 @@ TEST_F(StagesTest, EachStageChangesOnlyItsOutputSlotOrTheAcceptedCount) {
 }
 
 TEST(StageTables, HoldTheStageOfEachCell) {
-  EXPECT_EQ(row_stage_table[0], row_stage_r00_c00);
-  EXPECT_EQ(row_stage_table[19], row_stage_r00_c19);
-  EXPECT_EQ(row_stage_table[20], row_stage_r01_c00);
-  EXPECT_EQ(row_stage_table[67], row_stage_r03_c07);
-  EXPECT_EQ(row_stage_table[139], row_stage_r06_c19);
-  EXPECT_EQ(row_stage_table[140], row_stage_r07_c00);
-  EXPECT_EQ(row_stage_table[399], row_stage_r19_c19);
-  EXPECT_EQ(col_stage_table[0], col_stage_r00_c00);
-  EXPECT_EQ(col_stage_table[19], col_stage_r00_c19);
-  EXPECT_EQ(col_stage_table[67], col_stage_r03_c07);
-  EXPECT_EQ(col_stage_table[280], col_stage_r14_c00);
-  EXPECT_EQ(col_stage_table[380], col_stage_r19_c00);
-  EXPECT_EQ(col_stage_table[399], col_stage_r19_c19);
+  const struct {
+    stage_fn* const* table;
+    int cell;
+    stage_fn* stage;
+  } cases[] = {
+      {row_stage_table, 0, row_stage_r00_c00},   {row_stage_table, 19, row_stage_r00_c19},
+      {row_stage_table, 20, row_stage_r01_c00},  {row_stage_table, 67, row_stage_r03_c07},
+      {row_stage_table, 139, row_stage_r06_c19}, {row_stage_table, 140, row_stage_r07_c00},
+      {row_stage_table, 399, row_stage_r19_c19}, {col_stage_table, 0, col_stage_r00_c00},
+      {col_stage_table, 19, col_stage_r00_c19},  {col_stage_table, 67, col_stage_r03_c07},
+      {col_stage_table, 280, col_stage_r14_c00}, {col_stage_table, 380, col_stage_r19_c00},
+      {col_stage_table, 399, col_stage_r19_c19},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.table[c.cell], c.stage)
+        << (c.table == row_stage_table ? "row" : "column") << " table, entry " << c.cell;
+  }
   std::set<stage_fn*> distinct;
   for (int cell = 0; cell < CELL_COUNT; ++cell) {
     distinct.insert(row_stage_table[cell]);
@@ -129,27 +133,18 @@ TEST(StageTables, HoldTheStageOfEachCell) {
   EXPECT_EQ(distinct.size(), static_cast<std::size_t>(STAGE_COUNT));
 }
 
-bool all_slots_empty() {
-  for (int cell = 0; cell < CELL_COUNT; ++cell) {
-    if (row_tokens[cell] != 0 || col_tokens[cell] != 0) {
-      return false;
-    }
-  }
-  return true;
-}
-
 TEST_F(StagesTest, IntendedGridRunsEveryStageAndEveryChainAccepts) {
   ASSERT_TRUE(decode_candidate(intended_candidate));
   EXPECT_EQ(run_sweep(), STAGE_COUNT);
   EXPECT_EQ(accepted_chains, CHAIN_COUNT);
-  EXPECT_TRUE(all_slots_empty());
+  EXPECT_TRUE(all_token_slots_empty());
 }
 
 TEST_F(StagesTest, StallFixtureStopsAChainAndEndsTheSweep) {
   ASSERT_TRUE(decode_candidate(stall_candidate));
   EXPECT_LT(run_sweep(), STAGE_COUNT);
   EXPECT_LT(accepted_chains, CHAIN_COUNT);
-  EXPECT_TRUE(all_slots_empty());
+  EXPECT_TRUE(all_token_slots_empty());
 }
 
 // Along the intended grid every stage before a sink yields non-zero, and the sinks meet
