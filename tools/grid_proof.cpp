@@ -1,5 +1,6 @@
 #include "tools/grid_proof.h"
 
+#include <cstdio>
 #include <unordered_set>
 
 namespace {
@@ -99,6 +100,14 @@ std::vector<grid_solution> solve_grid(const line_sets& row_sets, const line_sets
   }
   state.place_row(0, {});
   return state.found;
+}
+
+void print_chain_walks(const std::vector<chain_walk>& walks) {
+  for (std::size_t chain = 0; chain < walks.size(); ++chain) {
+    std::printf("%s chain %2zu: %4zu accepted, %5zu stalled prefixes\n",
+                chain < LINE_COUNT ? "row   " : "column", chain % LINE_COUNT,
+                walks[chain].accepted.size(), walks[chain].stalled.size());
+  }
 }
 
 line_pattern column_of(const grid_solution& grid, int column) {

@@ -57,6 +57,9 @@ chain_walk walk_chain(std::uint64_t initial_token, Step&& step, SinkAccepts&& si
   return walk;
 }
 
+// One line per chain, row chains first: its accepted patterns and stalled prefixes.
+void print_chain_walks(const std::vector<chain_walk>& walks);
+
 // Bit c of rows[r] is the cell in grid row r and grid column c.
 struct grid_solution {
   std::array<line_pattern, LINE_COUNT> rows;

@@ -378,14 +378,6 @@ void assign_initial_tokens(std::vector<chain_data>& chains, random_source& rando
   }
 }
 
-void print_walks(const std::vector<chain_walk>& walks) {
-  for (int chain = 0; chain < CHAINS; ++chain) {
-    std::printf("%s chain %2d: %4zu accepted, %5zu stalled prefixes\n",
-                chain < LINE_COUNT ? "row   " : "column", chain % LINE_COUNT,
-                walks[chain].accepted.size(), walks[chain].stalled.size());
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -484,7 +476,7 @@ int main(int argc, char** argv) {
     std::printf("round %d: %zu grids accepted, redrawing %zu chains\n", round, solutions.size(),
                 to_walk.size());
   }
-  print_walks(walks);
+  print_chain_walks(walks);
   std::printf("proof: exactly one grid is accepted, the intended one\n");
 
   // The stall fixture: the shortest stalled prefix of any row chain, on the intended grid.

@@ -16,14 +16,6 @@ namespace {
 
 constexpr std::size_t SOLUTION_LIMIT = 16;
 
-void print_walks(const std::vector<chain_walk>& walks) {
-  for (int chain = 0; chain < PROOF_CHAIN_COUNT; ++chain) {
-    std::printf("%s chain %2d: %4zu accepted, %5zu stalled prefixes\n",
-                chain < LINE_COUNT ? "row   " : "column", chain % LINE_COUNT,
-                walks[chain].accepted.size(), walks[chain].stalled.size());
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,7 +31,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  print_walks(proof.walks);
+  print_chain_walks(proof.walks);
   const std::size_t count = proof.solutions.size();
   if (count == 0) {
     std::printf("no grid is accepted\n");
